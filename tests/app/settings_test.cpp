@@ -1,0 +1,268 @@
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <map>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace zcd {
+namespace {
+
+EnvLookup Env(std::map<std::string, std::string> table) {
+  return [table](std::string_view name) -> std::optional<std::string> {
+    auto found = table.find(std::string(name));
+    if (found == table.end())
+      return std::nullopt;
+    return found->second;
+  };
+}
+
+Settings Read(const test::TempDir& dir, const EnvLookup& env = Env({})) {
+  return ReadSettings(dir.File("ZCD.ini"), "/data", env);
+}
+
+// Every written value differs from its default and from the other keys'.
+Settings Distinct() {
+  Settings s;
+  int next = 1000;
+  for (int* member :
+       {&s.AlwaysOnTop,   &s.AutoInfo,    &s.CacheQuery,   &s.DoneEject,     &s.DoNextCD,
+        &s.EdgeResist,    &s.EjectEmpty,  &s.EjectQuit,    &s.ExtFollow,     &s.IconType,
+        &s.IgnoreSec,     &s.LoadINI,     &s.LoadPlay,     &s.NameScrolling, &s.NetLogging,
+        &s.NetTimeout,    &s.NoCacheData, &s.NoFuzzyMatch, &s.NoQueryData,   &s.OnStart,
+        &s.OnExit,        &s.PlayOrder,   &s.QTTimes,      &s.ShareCD,       &s.SliderType,
+        &s.StartWinState, &s.TrackClick,  &s.UseDrive,     &s.XData,         &s.xWinPos,
+        &s.yWinPos,       &s.xExtWinPos,  &s.yExtWinPos,   &s.xSkinWinPos,   &s.ySkinWinPos,
+        &s.PlayType,      &s.TimerType})
+    *member = next++;
+  s.LogFile = "/logs/net.txt";
+  s.SkinFolder = "/skins here";
+  s.SkinName = "Chrome";
+  s.TaskBarText = "%n %t";
+  s.SmtpServer = "mail.example";
+  s.UserEmail = "me@example";
+  s.HostName = "gate";
+  s.Port = 3128;
+  s.Username = "user";
+  s.Password = "pass word";
+  s.UseProxy = 1;
+  s.useProxyAuth = 1;
+  return s;
+}
+
+TEST(SettingsTest, MissingFileGivesTheDefaults) {
+  test::TempDir dir;
+  Settings settings = Read(dir);
+  Settings expected;
+  expected.SkinFolder = "/data/skins";
+  EXPECT_EQ(settings, expected);
+  EXPECT_EQ(settings.TaskBarText, "ZCD: [%n - %t] %d");
+  EXPECT_EQ(settings.UseDrive, -1);
+  EXPECT_EQ(settings.LibraryView, 1082);
+}
+
+TEST(SettingsTest, EmptyTextsTakeTheirDefaultsOnlyWhereTheyHaveOne) {
+  test::TempDir dir;
+  dir.Write("ZCD.ini", "[Zentaro CD]\nTaskBarText=\nSkinFolder=\nSkinName=\nLogFile=\n");
+  Settings settings = Read(dir);
+  EXPECT_EQ(settings.TaskBarText, "ZCD: [%n - %t] %d");
+  EXPECT_EQ(settings.SkinFolder, "/data/skins");
+  EXPECT_EQ(settings.SkinName, "");
+  EXPECT_EQ(settings.LogFile, "");
+}
+
+TEST(SettingsTest, TextsAreCutLikeFixedBuffers) {
+  test::TempDir dir;
+  std::string long_text(400, 'a');
+  dir.Write("ZCD.ini", "[Zentaro CD]\nLogFile=" + long_text + "\nSkinName=" + long_text +
+                           "\nTaskBarText=" + long_text + "\nSkinFolder=" + long_text +
+                           "\n[SubmitInfo]\nUserEmail=" + long_text +
+                           "\n[Proxy]\nPassword=" + long_text + "\n");
+  Settings settings = Read(dir);
+  EXPECT_EQ(settings.LogFile.size(), 254u);
+  EXPECT_EQ(settings.SkinName.size(), 254u);
+  EXPECT_EQ(settings.TaskBarText.size(), 254u);
+  EXPECT_EQ(settings.SkinFolder.size(), 259u);
+  EXPECT_EQ(settings.UserEmail->size(), 99u);
+  EXPECT_EQ(settings.Password->size(), 99u);
+}
+
+TEST(SettingsTest, WritesKeysInOrderWithTheirStoredSpellings) {
+  test::TempDir dir;
+  ASSERT_EQ(WriteSettings(Distinct(), dir.File("ZCD.ini")), "");
+  EXPECT_EQ(dir.Read("ZCD.ini"),
+            "[Zentaro CD]\r\n"
+            "AlwaysOnTop=1000\r\nAutoInfo=1001\r\nCacheQuery=1002\r\nDoneEject=1003\r\n"
+            "DoNextCD=1004\r\nEdgeResist=1005\r\nEjectEmpty=1006\r\nEjectQuit=1007\r\n"
+            "ExtFollow=1008\r\nIconType=1009\r\nIgnoreSec=1010\r\nLoadINI=1011\r\n"
+            "LoadPlay=1012\r\nNameScrolling=1013\r\nNetLogging=1014\r\nNetTimeout=1015\r\n"
+            "NoCacheData=1016\r\nNoFuzzyMatch=1017\r\nNoQueryData=1018\r\nOnStart=1019\r\n"
+            "OnExit=1020\r\nPlayOrder=1021\r\nQTTimes=1022\r\nShareCD=1023\r\n"
+            "SliderType=1024\r\nStartWinState=1025\r\nTrackClick=1026\r\nUseDrive=1027\r\n"
+            "XData=1028\r\nLogFile=/logs/net.txt\r\nSkinFolder=/skins here\r\n"
+            "SkinName=Chrome\r\nTaskBarText=%n %t\r\nxWinPos=1029\r\nyWinPos=1030\r\n"
+            "xExtWinPos=1031\r\nyExtWinPos=1032\r\nxSkinWinPos=1033\r\nySkinWinPos=1034\r\n"
+            "PlayType=1035\r\nTimerType=1036\r\n"
+            "\r\n"
+            "[SubmitInfo]\r\nSmtpServer=mail.example\r\nUserEmail=me@example\r\n"
+            "\r\n"
+            "[Proxy]\r\nHostname=gate\r\nPort=3128\r\nUsername=user\r\nPassword=pass word\r\n"
+            "UseProxy=1\r\nUseProxyAuth=1\r\n");
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("ZCD.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsTest, ValuesRoundTrip) {
+  test::TempDir dir;
+  Settings written = Distinct();
+  written.UseDrive = -1;
+  written.TaskBarText = " padded ";
+  ASSERT_EQ(WriteSettings(written, dir.File("ZCD.ini")), "");
+  EXPECT_EQ(Read(dir), written);
+
+  // Unset texts come back unset, empty ones empty.
+  written.SmtpServer.reset();
+  written.Username = "";
+  written.Password.reset();
+  ASSERT_EQ(WriteSettings(written, dir.File("ZCD.ini")), "");
+  EXPECT_EQ(Read(dir), written);
+}
+
+TEST(SettingsTest, WriteLeavesTheRestOfTheFileAlone) {
+  test::TempDir dir;
+  const std::string servers =
+      "[Servers]\r\n"
+      "NumServers=2\r\n"
+      "Server0=srv.example 888 CDDBP - 1 Somewhere.\r\n"
+      "; hand-written note\r\n"
+      "Server1=srv.example 80 HTTP /~cddb/cddb.cgi 0 Elsewhere.\r\n";
+  dir.Write("ZCD.ini",
+            "[Zentaro CD]\nLibraryView=1083\nCustomKey=kept\nAlwaysOnTop=8\n\n" + servers);
+  Settings settings = Read(dir);
+  ASSERT_EQ(settings.LibraryView, 1083);
+  settings.LibraryView = 1082;  // switched in the library during the run
+  settings.AlwaysOnTop = 0;
+  ASSERT_EQ(WriteSettings(settings, dir.File("ZCD.ini")), "");
+
+  std::string text = dir.Read("ZCD.ini");
+  EXPECT_EQ(text.find("[Zentaro CD]\r\nLibraryView=1083\r\nCustomKey=kept\r\nAlwaysOnTop=0\r\n"),
+            0u)
+      << text;
+  EXPECT_EQ(text.find("LibraryView"), text.rfind("LibraryView"));
+  EXPECT_NE(text.find(servers), std::string::npos) << text;
+  EXPECT_EQ(Read(dir).LibraryView, 1083);
+}
+
+TEST(SettingsTest, ClearedTextsLeaveTheFile) {
+  test::TempDir dir;
+  dir.Write("ZCD.ini",
+            "[Proxy]\nHostName=old\nUsername=old\nPassword=old\n"
+            "[SubmitInfo]\nSmtpServer=old\n");
+  Settings settings = Read(dir);
+  settings.HostName.reset();
+  settings.Username.reset();
+  settings.Password.reset();
+  settings.SmtpServer.reset();
+  ASSERT_EQ(WriteSettings(settings, dir.File("ZCD.ini")), "");
+  EXPECT_EQ(dir.Read("ZCD.ini").find("=old"), std::string::npos) << dir.Read("ZCD.ini");
+  EXPECT_EQ(Read(dir), settings);
+}
+
+TEST(SettingsTest, ServerLinesAreKeptRaw) {
+  test::TempDir dir;
+  dir.Write("ZCD.ini",
+            "[Servers]\nNumServers=4\nServer0=a 888 CDDBP - 1 Here.\nserver2=  spaced  \n"
+            "Server3=" +
+                std::string(150, 'x') +
+                "\nServer03=leading zero\nServer9=beyond\n"
+                "Server0=duplicate\n");
+  Settings settings = Read(dir);
+  EXPECT_EQ(settings.NumServers, 4);
+  ASSERT_EQ(settings.Server.size(), 4u);
+  EXPECT_EQ(settings.Server[0], "a 888 CDDBP - 1 Here.");
+  EXPECT_FALSE(settings.Server[1]);
+  EXPECT_EQ(settings.Server[2], "spaced");
+  EXPECT_EQ(settings.Server[3], std::string(99, 'x'));
+}
+
+TEST(SettingsTest, AbsurdServerCountsAreClamped) {
+  test::TempDir dir;
+  dir.Write("ZCD.ini", "[Servers]\nNumServers=-5\nServer0=a\n");
+  EXPECT_EQ(Read(dir).NumServers, 0);
+  EXPECT_TRUE(Read(dir).Server.empty());
+  dir.Write("ZCD.ini", "[Servers]\nNumServers=1000000\nServer999=last\n");
+  Settings settings = Read(dir);
+  EXPECT_EQ(settings.NumServers, kMaxServers);
+  ASSERT_EQ(settings.Server.size(), static_cast<size_t>(kMaxServers));
+  EXPECT_EQ(settings.Server.back(), "last");
+}
+
+TEST(SettingsTest, ProxySectionOverridesTheEnvironment) {
+  test::TempDir dir;
+  EnvLookup env = Env({{"http_proxy", "http://us%3Aer:p%40ss@proxy.example:8080/"}});
+  dir.Write("ZCD.ini", "[Proxy]\nhostNAME=gate\nPort=3128\nuseproxyauth=1\n");
+  Settings settings = Read(dir, env);
+  EXPECT_EQ(settings.HostName, "gate");
+  EXPECT_EQ(settings.Port, 3128);
+  EXPECT_FALSE(settings.Username);
+  EXPECT_FALSE(settings.Password);
+  EXPECT_EQ(settings.UseProxy, 0);
+  EXPECT_EQ(settings.useProxyAuth, 1);
+  // The environment's proxy is kept aside for the Proxy page to offer.
+  EXPECT_EQ(settings.browser_proxy.HostName, "proxy.example");
+  EXPECT_EQ(settings.browser_proxy.Port, 8080);
+  EXPECT_EQ(settings.browser_proxy.Username, "us:er");
+  EXPECT_EQ(settings.browser_proxy.Password, "p@ss");
+  EXPECT_EQ(settings.browser_proxy.UseProxy, 1);
+  EXPECT_EQ(settings.browser_proxy.useProxyAuth, 1);
+
+  // Without a "Proxy" section the environment still has no effect.
+  dir.Write("ZCD.ini", "");
+  settings = Read(dir, env);
+  EXPECT_FALSE(settings.HostName);
+  EXPECT_EQ(settings.Port, 0);
+  EXPECT_EQ(settings.UseProxy, 0);
+  EXPECT_EQ(settings.useProxyAuth, 0);
+}
+
+TEST(SettingsTest, BrowserProxyForms) {
+  BrowserProxy bare = ReadBrowserProxy("proxy.example:3128");
+  EXPECT_EQ(bare.HostName, "proxy.example");
+  EXPECT_EQ(bare.Port, 3128);
+  EXPECT_FALSE(bare.Username);
+  EXPECT_EQ(bare.useProxyAuth, 0);
+
+  BrowserProxy no_port = ReadBrowserProxy("http://user@proxy.example/");
+  EXPECT_EQ(no_port.HostName, "proxy.example");
+  EXPECT_EQ(no_port.Port, 80);
+  EXPECT_EQ(no_port.Username, "user");
+  EXPECT_FALSE(no_port.Password);
+  EXPECT_EQ(no_port.useProxyAuth, 0);
+
+  BrowserProxy ipv6 = ReadBrowserProxy("http://[::1]");
+  EXPECT_EQ(ipv6.HostName, "[::1]");
+  EXPECT_EQ(ipv6.Port, 80);
+
+  for (const char* unusable : {"", "http://", "http://:8080", "proxy.example:0",
+                               "proxy.example:99999", "proxy.example:port"})
+    EXPECT_EQ(ReadBrowserProxy(std::string(unusable)), BrowserProxy{}) << unusable;
+  EXPECT_EQ(ReadBrowserProxy(std::nullopt), BrowserProxy{});
+}
+
+TEST(SettingsTest, UnreadableFileIsNotReplaced) {
+  test::TempDir dir;
+  // A folder in the file's place cannot be read, not even by root.
+  ASSERT_EQ(mkdir(dir.File("ZCD.ini").c_str(), 0700), 0);
+  std::string error = WriteSettings(Settings{}, dir.File("ZCD.ini"));
+  EXPECT_NE(error.find(dir.File("ZCD.ini")), std::string::npos) << error;
+  struct stat info {};
+  ASSERT_EQ(stat(dir.File("ZCD.ini").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+}  // namespace
+}  // namespace zcd
