@@ -6,21 +6,15 @@
 #include <map>
 #include <string>
 
+#include "support/env_table.h"
 #include "support/temp_dir.h"
 
 namespace zcd {
 namespace {
 
-EnvLookup Env(std::map<std::string, std::string> table) {
-  return [table](std::string_view name) -> std::optional<std::string> {
-    auto found = table.find(std::string(name));
-    if (found == table.end())
-      return std::nullopt;
-    return found->second;
-  };
-}
+using test::EnvTable;
 
-Settings Read(const test::TempDir& dir, const EnvLookup& env = Env({})) {
+Settings Read(const test::TempDir& dir, const EnvLookup& env = EnvTable({})) {
   return ReadSettings(dir.File("ZCD.ini"), "/data", env);
 }
 
@@ -203,7 +197,7 @@ TEST(SettingsTest, AbsurdServerCountsAreClamped) {
 
 TEST(SettingsTest, ProxySectionOverridesTheEnvironment) {
   test::TempDir dir;
-  EnvLookup env = Env({{"http_proxy", "http://us%3Aer:p%40ss@proxy.example:8080/"}});
+  EnvLookup env = EnvTable({{"http_proxy", "http://us%3Aer:p%40ss@proxy.example:8080/"}});
   dir.Write("ZCD.ini", "[Proxy]\nhostNAME=gate\nPort=3128\nuseproxyauth=1\n");
   Settings settings = Read(dir, env);
   EXPECT_EQ(settings.HostName, "gate");
