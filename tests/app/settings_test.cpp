@@ -47,44 +47,38 @@ Settings Distinct() {
   return s;
 }
 
-TEST(SettingsTest, MissingFileGivesTheDefaults) {
+TEST(SettingsTest, MissingFileOrEmptyTextsGiveTheDefaults) {
   test::TempDir dir;
-  Settings settings = Read(dir);
   Settings expected;
   expected.SkinFolder = "/data/skins";
-  EXPECT_EQ(settings, expected);
-  EXPECT_EQ(settings.TaskBarText, "ZCD: [%n - %t] %d");
-  EXPECT_EQ(settings.UseDrive, -1);
-  EXPECT_EQ(settings.LibraryView, 1082);
-}
+  EXPECT_EQ(Read(dir), expected);
+  EXPECT_EQ(expected.TaskBarText, "ZCD: [%n - %t] %d");
+  EXPECT_EQ(expected.UseDrive, -1);
+  EXPECT_EQ(expected.LibraryView, 1082);
 
-TEST(SettingsTest, EmptyTextsTakeTheirDefaultsOnlyWhereTheyHaveOne) {
-  test::TempDir dir;
+  // Empty texts take their defaults only where they have one.
   dir.Write("ZCD.ini", "[Zentaro CD]\nTaskBarText=\nSkinFolder=\nSkinName=\nLogFile=\n");
-  Settings settings = Read(dir);
-  EXPECT_EQ(settings.TaskBarText, "ZCD: [%n - %t] %d");
-  EXPECT_EQ(settings.SkinFolder, "/data/skins");
-  EXPECT_EQ(settings.SkinName, "");
-  EXPECT_EQ(settings.LogFile, "");
+  EXPECT_EQ(Read(dir), expected);
+
+  // Written and read by a moved copy of the data folder, the default skins
+  // folder is the moved copy's own.
+  ASSERT_EQ(WriteSettings(expected, dir.File("ZCD.ini"), "/data"), "");
+  EXPECT_EQ(ReadSettings(dir.File("ZCD.ini"), "/moved", EnvTable({})).SkinFolder, "/moved/skins");
 }
 
 TEST(SettingsTest, TextsAreCutLikeFixedBuffers) {
   test::TempDir dir;
-  std::string long_text(400, 'a');
-  dir.Write("ZCD.ini", "[Zentaro CD]\nLogFile=" + long_text + "\nSkinName=" + long_text +
-                           "\nTaskBarText=" + long_text + "\nSkinFolder=" + long_text +
-                           "\n[SubmitInfo]\nUserEmail=" + long_text +
-                           "\n[Proxy]\nPassword=" + long_text + "\n");
-  Settings settings = Read(dir);
-  EXPECT_EQ(settings.LogFile.size(), 254u);
-  EXPECT_EQ(settings.SkinName.size(), 254u);
-  EXPECT_EQ(settings.TaskBarText.size(), 254u);
-  EXPECT_EQ(settings.SkinFolder.size(), 259u);
-  EXPECT_EQ(settings.UserEmail->size(), 99u);
-  EXPECT_EQ(settings.Password->size(), 99u);
+  const std::string t(400, 'a');
+  dir.Write("ZCD.ini", "[Zentaro CD]\nLogFile=" + t + "\nSkinName=" + t + "\nTaskBarText=" + t +
+                           "\nSkinFolder=" + t + "\n[SubmitInfo]\nUserEmail=" + t +
+                           "\n[Proxy]\nPassword=" + t + "\n");
+  const Settings s = Read(dir);
+  EXPECT_EQ((std::vector<size_t>{s.LogFile.size(), s.SkinName.size(), s.TaskBarText.size(),
+                                 s.SkinFolder.size(), s.UserEmail->size(), s.Password->size()}),
+            (std::vector<size_t>{254, 254, 254, 259, 99, 99}));
 }
 
-TEST(SettingsTest, WritesKeysInOrderWithTheirStoredSpellings) {
+TEST(SettingsTest, WritesKeysInOrderWithTheirStoredSpellingsAndValuesRoundTrip) {
   test::TempDir dir;
   ASSERT_EQ(WriteSettings(Distinct(), dir.File("ZCD.ini"), "/data"), "");
   EXPECT_EQ(dir.Read("ZCD.ini"),
@@ -108,10 +102,8 @@ TEST(SettingsTest, WritesKeysInOrderWithTheirStoredSpellings) {
   struct stat info {};
   ASSERT_EQ(stat(dir.File("ZCD.ini").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-}
+  EXPECT_EQ(Read(dir), Distinct());
 
-TEST(SettingsTest, ValuesRoundTrip) {
-  test::TempDir dir;
   Settings written = Distinct();
   written.UseDrive = -1;
   written.TaskBarText = " padded ";
@@ -123,6 +115,18 @@ TEST(SettingsTest, ValuesRoundTrip) {
   written.Username = "";
   written.Password.reset();
   ASSERT_EQ(WriteSettings(written, dir.File("ZCD.ini"), "/data"), "");
+  EXPECT_EQ(Read(dir), written);
+
+  // Texts cleared during the run leave the file.
+  dir.Write("ZCD.ini",
+            "[Proxy]\nHostName=old\nUsername=old\nPassword=old\n[SubmitInfo]\nSmtpServer=old\n");
+  written = Read(dir);
+  written.HostName.reset();
+  written.Username.reset();
+  written.Password.reset();
+  written.SmtpServer.reset();
+  ASSERT_EQ(WriteSettings(written, dir.File("ZCD.ini"), "/data"), "");
+  EXPECT_EQ(dir.Read("ZCD.ini").find("=old"), std::string::npos) << dir.Read("ZCD.ini");
   EXPECT_EQ(Read(dir), written);
 }
 
@@ -151,31 +155,7 @@ TEST(SettingsTest, WriteLeavesTheRestOfTheFileAlone) {
   EXPECT_EQ(Read(dir).LibraryView, 1083);
 }
 
-TEST(SettingsTest, ClearedTextsLeaveTheFile) {
-  test::TempDir dir;
-  dir.Write("ZCD.ini",
-            "[Proxy]\nHostName=old\nUsername=old\nPassword=old\n"
-            "[SubmitInfo]\nSmtpServer=old\n");
-  Settings settings = Read(dir);
-  settings.HostName.reset();
-  settings.Username.reset();
-  settings.Password.reset();
-  settings.SmtpServer.reset();
-  ASSERT_EQ(WriteSettings(settings, dir.File("ZCD.ini"), "/data"), "");
-  EXPECT_EQ(dir.Read("ZCD.ini").find("=old"), std::string::npos) << dir.Read("ZCD.ini");
-  EXPECT_EQ(Read(dir), settings);
-}
-
-// A moved copy of the data folder finds its own skins, not the old place's.
-TEST(SettingsTest, DefaultSkinFolderFollowsTheDataFolder) {
-  test::TempDir dir;
-  Settings settings = Read(dir);
-  ASSERT_EQ(settings.SkinFolder, "/data/skins");
-  ASSERT_EQ(WriteSettings(settings, dir.File("ZCD.ini"), "/data"), "");
-  EXPECT_EQ(ReadSettings(dir.File("ZCD.ini"), "/moved", EnvTable({})).SkinFolder, "/moved/skins");
-}
-
-TEST(SettingsTest, ServerLinesAreKeptRaw) {
+TEST(SettingsTest, ServerLinesAreKeptRawAndAbsurdCountsClamped) {
   test::TempDir dir;
   dir.Write("ZCD.ini",
             "[Servers]\nNumServers=4\nServer0=a 888 CDDBP - 1 Here.\nserver2=  spaced  \n"
@@ -190,15 +170,13 @@ TEST(SettingsTest, ServerLinesAreKeptRaw) {
   EXPECT_FALSE(settings.Server[1]);
   EXPECT_EQ(settings.Server[2], "spaced");
   EXPECT_EQ(settings.Server[3], std::string(99, 'x'));
-}
 
-TEST(SettingsTest, AbsurdServerCountsAreClamped) {
-  test::TempDir dir;
+  // Absurd server counts are clamped.
   dir.Write("ZCD.ini", "[Servers]\nNumServers=-5\nServer0=a\n");
   EXPECT_EQ(Read(dir).NumServers, 0);
   EXPECT_TRUE(Read(dir).Server.empty());
   dir.Write("ZCD.ini", "[Servers]\nNumServers=1000000\nServer999=last\n");
-  Settings settings = Read(dir);
+  settings = Read(dir);
   EXPECT_EQ(settings.NumServers, kMaxServers);
   ASSERT_EQ(settings.Server.size(), static_cast<size_t>(kMaxServers));
   EXPECT_EQ(settings.Server.back(), "last");
@@ -208,47 +186,30 @@ TEST(SettingsTest, ProxySectionOverridesTheEnvironment) {
   test::TempDir dir;
   EnvLookup env = EnvTable({{"http_proxy", "http://us%3Aer:p%40ss@proxy.example:8080/"}});
   dir.Write("ZCD.ini", "[Proxy]\nhostNAME=gate\nPort=3128\nuseproxyauth=1\n");
+  // The environment's proxy is only kept aside for the Proxy page to offer.
+  const BrowserProxy from_env{"proxy.example", 8080, "us:er", "p@ss", 1, 1};
   Settings settings = Read(dir, env);
-  EXPECT_EQ(settings.HostName, "gate");
-  EXPECT_EQ(settings.Port, 3128);
-  EXPECT_FALSE(settings.Username);
-  EXPECT_FALSE(settings.Password);
-  EXPECT_EQ(settings.UseProxy, 0);
-  EXPECT_EQ(settings.useProxyAuth, 1);
-  // The environment's proxy is kept aside for the Proxy page to offer.
-  EXPECT_EQ(settings.browser_proxy.HostName, "proxy.example");
-  EXPECT_EQ(settings.browser_proxy.Port, 8080);
-  EXPECT_EQ(settings.browser_proxy.Username, "us:er");
-  EXPECT_EQ(settings.browser_proxy.Password, "p@ss");
-  EXPECT_EQ(settings.browser_proxy.UseProxy, 1);
-  EXPECT_EQ(settings.browser_proxy.useProxyAuth, 1);
+  EXPECT_EQ((BrowserProxy{settings.HostName, settings.Port, settings.Username, settings.Password,
+                          settings.UseProxy, settings.useProxyAuth}),
+            (BrowserProxy{"gate", 3128, std::nullopt, std::nullopt, 0, 1}));
+  EXPECT_EQ(settings.browser_proxy, from_env);
 
   // Without a "Proxy" section the environment still has no effect.
   dir.Write("ZCD.ini", "");
   settings = Read(dir, env);
-  EXPECT_FALSE(settings.HostName);
-  EXPECT_EQ(settings.Port, 0);
-  EXPECT_EQ(settings.UseProxy, 0);
-  EXPECT_EQ(settings.useProxyAuth, 0);
+  EXPECT_EQ((BrowserProxy{settings.HostName, settings.Port, settings.Username, settings.Password,
+                          settings.UseProxy, settings.useProxyAuth}),
+            BrowserProxy{});
+  EXPECT_EQ(settings.browser_proxy, from_env);
 }
 
 TEST(SettingsTest, BrowserProxyForms) {
-  BrowserProxy bare = ReadBrowserProxy("proxy.example:3128");
-  EXPECT_EQ(bare.HostName, "proxy.example");
-  EXPECT_EQ(bare.Port, 3128);
-  EXPECT_FALSE(bare.Username);
-  EXPECT_EQ(bare.useProxyAuth, 0);
-
-  BrowserProxy no_port = ReadBrowserProxy("http://user@proxy.example/");
-  EXPECT_EQ(no_port.HostName, "proxy.example");
-  EXPECT_EQ(no_port.Port, 80);
-  EXPECT_EQ(no_port.Username, "user");
-  EXPECT_FALSE(no_port.Password);
-  EXPECT_EQ(no_port.useProxyAuth, 0);
-
-  BrowserProxy ipv6 = ReadBrowserProxy("http://[::1]");
-  EXPECT_EQ(ipv6.HostName, "[::1]");
-  EXPECT_EQ(ipv6.Port, 80);
+  EXPECT_EQ(ReadBrowserProxy("proxy.example:3128"),
+            (BrowserProxy{"proxy.example", 3128, std::nullopt, std::nullopt, 1, 0}));
+  EXPECT_EQ(ReadBrowserProxy("http://user@proxy.example/"),
+            (BrowserProxy{"proxy.example", 80, "user", std::nullopt, 1, 0}));
+  EXPECT_EQ(ReadBrowserProxy("http://[::1]"),
+            (BrowserProxy{"[::1]", 80, std::nullopt, std::nullopt, 1, 0}));
 
   for (const char* unusable : {"", "http://", "http://:8080", "proxy.example:0",
                                "proxy.example:99999", "proxy.example:port"})
