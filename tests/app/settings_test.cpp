@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <map>
 #include <string>
 
 #include "cddb/server_list.h"
@@ -62,10 +61,12 @@ TEST(SettingsTest, MissingFileOrEmptyTextsGiveTheDefaults) {
   // Empty texts take their defaults only where they have one.
   dir.Write("ZCD.ini", "[Zentaro CD]\nTaskBarText=\nSkinFolder=\nSkinName=\nLogFile=\n");
   EXPECT_EQ(Read(dir), expected);
+}
 
-  // Written and read by a moved copy of the data folder, the default skins
-  // folder is the moved copy's own.
-  ASSERT_EQ(WriteSettings(expected, dir.File("ZCD.ini"), "/data"), "");
+// A moved copy of the data folder finds its own skins, not the old place's.
+TEST(SettingsTest, DefaultSkinFolderFollowsTheDataFolder) {
+  test::TempDir dir;
+  ASSERT_EQ(WriteSettings(Read(dir), dir.File("ZCD.ini"), "/data"), "");
   EXPECT_EQ(ReadSettings(dir.File("ZCD.ini"), "/moved", EnvTable({})).SkinFolder, "/moved/skins");
 }
 
@@ -122,13 +123,16 @@ TEST(SettingsTest, WritesKeysInOrderWithTheirStoredSpellingsAndValuesRoundTrip) 
   written.Password.reset();
   ASSERT_EQ(WriteSettings(written, dir.File("ZCD.ini"), "/data"), "");
   EXPECT_EQ(Read(dir), written);
+}
 
-  // Texts cleared during the run leave the file, and so does the submission
-  // method when it goes back to mail.
+// Texts cleared during the run leave the file, and so does the submission
+// method when it goes back to mail.
+TEST(SettingsTest, ClearedTextsLeaveTheFile) {
+  test::TempDir dir;
   dir.Write("ZCD.ini",
             "[Proxy]\nHostName=old\nUsername=old\nPassword=old\n[SubmitInfo]\nSmtpServer=old\n"
             "SubmitAddress=old\nSubmitMethod=1\n");
-  written = Read(dir);
+  Settings written = Read(dir);
   EXPECT_EQ(written.SubmitMethod, kSubmitByHttp);
   written.HostName.reset();
   written.Username.reset();
@@ -225,22 +229,20 @@ TEST(SettingsTest, ServerLinesAreKeptWholeAndAbsurdCountsClamped) {
 TEST(SettingsTest, ProxySectionOverridesTheEnvironment) {
   test::TempDir dir;
   EnvLookup env = EnvTable({{"http_proxy", "http://us%3Aer:p%40ss@proxy.example:8080/"}});
-  dir.Write("ZCD.ini", "[Proxy]\nhostNAME=gate\nPort=3128\nuseproxyauth=1\n");
   // The environment's proxy is only kept aside for the Proxy page to offer.
   const BrowserProxy from_env{"proxy.example", 8080, "us:er", "p@ss", 1, 1};
-  Settings settings = Read(dir, env);
-  EXPECT_EQ((BrowserProxy{settings.HostName, settings.Port, settings.Username, settings.Password,
-                          settings.UseProxy, settings.useProxyAuth}),
-            (BrowserProxy{"gate", 3128, std::nullopt, std::nullopt, 0, 1}));
-  EXPECT_EQ(settings.browser_proxy, from_env);
-
   // Without a "Proxy" section the environment still has no effect.
-  dir.Write("ZCD.ini", "");
-  settings = Read(dir, env);
-  EXPECT_EQ((BrowserProxy{settings.HostName, settings.Port, settings.Username, settings.Password,
-                          settings.UseProxy, settings.useProxyAuth}),
-            BrowserProxy{});
-  EXPECT_EQ(settings.browser_proxy, from_env);
+  for (const auto& [file, proxy] :
+       {std::pair{"[Proxy]\nhostNAME=gate\nPort=3128\nuseproxyauth=1\n",
+                  BrowserProxy{"gate", 3128, std::nullopt, std::nullopt, 0, 1}},
+        std::pair{"", BrowserProxy{}}}) {
+    dir.Write("ZCD.ini", file);
+    const Settings s = Read(dir, env);
+    EXPECT_EQ(
+        (BrowserProxy{s.HostName, s.Port, s.Username, s.Password, s.UseProxy, s.useProxyAuth}),
+        proxy);
+    EXPECT_EQ(s.browser_proxy, from_env);
+  }
 }
 
 TEST(SettingsTest, BrowserProxyForms) {
